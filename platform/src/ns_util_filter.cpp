@@ -1,136 +1,130 @@
-#include <re2/re2.h>
+// The filter. It masks, each in one pass over the characters of a text:
+//
+//   key, sign, value             PWD=x,USER=bob            -> PWD=******,USER=bob
+//   in quotes or brackets        "pwd": {"a": "x"}, "b"    -> "pwd": ******, "b"
+//   to the end of a text that    sh 'PWD=x y' z            -> sh 'PWD=******' z
+//     begins with the key
+//   option and value             login --password x -v     -> login --password ****** -v
+//   block after the fifth colon  ACT-USER:NE1:bob:7::x;    -> ACT-USER:NE1:bob:7::******;
+//   element                      <pwd type="a">x y</pwd>   -> <pwd type="a">******</pwd>
+//   address                      ftp://bob:x@host/a        -> ftp://bob:******@host/a
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "filter_text.h"
+#include "filter_values.h"
 #include "platform/ns_util.h"
 
+namespace LOG_FILTER {
 namespace {
 
-constexpr char WORD[] = "(?:PASSWORD|PASSWD|PWD|PSWD|SECRET|TOKEN)";
-constexpr char SIGN[] = R"([ \t]*[=:][ \t]*)";
-
-// Inside quotes a backslash escapes, a doubled quote is one quote, and a text that is never closed reaches to the end.
-// The third kind is a text inside another quoted text, where each quote carries a backslash itself.
-constexpr char QUOTED[] = R"re((")(?:[^"\\]|\\.|"")*(?:(")|\\?\z)|(')(?:[^'\\]|\\.|'')*(?:(')|\\?\z)|)re"
-                          R"re((\\")(?:[^"\\]|\\[^"\\]|\\\\(?:\\.|[^"\\]))*(?:(\\*")|\\*\z))re";
-
-// A key with what stands between it and its value. The quote behind it may be an escaped one.
-std::string Key() {
-  return WORD + std::string(R"(\\*["']?)") + SIGN;
+void AddSecret(const FilterText& text, size_t start, size_t end, Secrets& secrets) {
+  if (end > start) secrets.emplace_back(text[start].at, text[end].at);
 }
 
-// Quoted keys in the place of a value: the value is what follows them. Text inside a quoted value looks different: the
-// quotes around it are not of one kind.
-std::string QuotedKeys() {
-  const std::string word = R"([^\s"'\\]*)" + std::string(WORD);
-  return "(?:(?:\"" + word + "\"|'" + word + R"('|\\+")" + word + R"(\\+"))" + SIGN + ")*";
+size_t AfterName(const FilterText& text, size_t i) {
+  while (IsName(text.At(i)))
+    ++i;
+  return i;
 }
 
-// A value without quotes ends at white space, a comma or a semicolon. A key in it takes its own value along, so that
-// nothing is left of "password: PWD = value" and "token:{secret: value}".
-std::string KeyValue() {
-  const std::string key = Key();
-  const std::string quoted = QUOTED;
-  return "(" + key + ")" + QuotedKeys() + "(?:" + quoted + R"re(|(?:[^\s,;]*)re" + key + QuotedKeys() + "(?:" + quoted +
-         R"re()?)+[^\s,;]*|[^\s,;]+))re";
+size_t LastEndTag(const FilterText& text) {
+  for (size_t i = text.End(); i-- > 0;) {
+    if (text.At(i) == '<' && text.At(i + 1) == '/' && text.IsKey(AfterName(text, i + 2))) return i;
+  }
+  return 0;
 }
 
-// The block behind the fifth colon of a TL1 security command: target, user, ctag and general block stand before it.
-// A colon or semicolon inside quotes ends no block.
-constexpr char TL1_NAME[] = "(?:ACT-USER|ED-PID|(?:ENT|ED)-USER-SECU):";
-constexpr char TL1_BLOCKS[] = R"re((?:"(?:[^"\\]|\\.)*"|[^:;])*(?::(?:"(?:[^"\\]|\\.)*"|[^:;])*){3}:)re";
-constexpr char TL1_PASSWORD[] = R"re((?:"(?:[^"\\]|\\.)*(?:"|\\?\z)|[^:;])+)re";
-
-std::string Tl1Command() {
-  return "(" + std::string(TL1_NAME) + TL1_BLOCKS + ")" + TL1_PASSWORD;
+size_t AfterCharacterData(const FilterText& text, size_t i) {
+  while (i < text.End() && !(text.At(i) == ']' && text.At(i + 1) == ']' && text.At(i + 2) == '>'))
+    ++i;
+  return i;
 }
 
-// Never destroyed: lines may still be filtered while the process winds down.
-const RE2& Compile(const std::string& pattern) {
-  RE2::Options options;
-  options.set_encoding(RE2::Options::EncodingLatin1);  // every byte is a character, so that any text can be searched
-  options.set_case_sensitive(false);
-  options.set_dot_nl(true);
-  return *new RE2(pattern, options);
+// From the content of an element to its end tag.
+size_t ElementEnd(const FilterText& text, size_t i) {
+  for (size_t depth = 1; i < text.End(); ++i) {
+    if (text.At(i) == '<' && text.At(i + 1) == '!') i = AfterCharacterData(text, i);
+    const char c = text.At(i), next = text.At(i + 1);
+    if (c == '<' && IsWord(next)) ++depth;
+    if (c == '/' && next == '>') --depth;
+    if (c == '<' && next == '/' && --depth == 0) return i;
+  }
+  return i;
 }
 
-constexpr char MASK[] = "******";
-
-// What is to be masked; of it only the opening quote of a value is kept.
-struct Secret {
-  size_t start;
-  size_t end;
-  std::string quote;
-};
-using Secrets = std::vector<Secret>;
-
-// A match: all of it, the key or command in front of the value, and then its opening and closing quotes in turn.
-using Match = std::array<re2::StringPiece, 8>;
-
-template <typename Visit>
-void ForEachMatch(const RE2& pattern, re2::StringPiece text, Visit visit) {
-  for (Match match; pattern.Match(text, 0, text.size(), RE2::UNANCHORED, match.data(), match.size());) {
-    visit(match);
-    text.remove_prefix(static_cast<size_t>(match[0].end() - text.begin()));
+// "login <user> <password> [x]" has no end tag and no value; an element that is never closed reaches to the end.
+void FindElements(const FilterText& text, Secrets& secrets) {
+  const size_t lastEndTag = LastEndTag(text);
+  for (size_t i = 1; i < text.End(); ++i) {
+    if (text.At(i) != '<') continue;
+    size_t start = AfterName(text, i + 1);
+    if (!text.IsKey(start)) continue;
+    while (start < text.End() && !IsOneOf(text.At(start), "<>"))
+      ++start;
+    i = start - 1;
+    if (text.At(start) != '>' || text.At(i) == '/') continue;
+    if (++start > lastEndTag && !IsWord(text.At(start))) continue;
+    const size_t end = ElementEnd(text, start);
+    AddSecret(text, start, end, secrets);
+    i = end - 1;
   }
 }
 
-Secret SecretOf(const Match& match, const std::string& text) {
-  const char* end = match[0].end();
-  std::string quote;
-  for (size_t i = 2; i < match.size(); i += 2) {
-    quote.append(match[i].data(), match[i].size());
-    if (!match[i + 1].empty()) end = match[i + 1].begin();
+bool EndsAddress(const FilterText& text, size_t i) {
+  const char c = text.At(i), next = text.At(i + 1);
+  if (KindOf(text[i].quote) == SINGLE) return IsWhite(next) || IsOneOf(next, ",;:)]}>&|\"");
+  return i >= text.End() || text.IsQuote(i) || IsWhite(c) || IsOneOf(c, "<>");
+}
+
+// From the place after "//" to the end. The password ends at the last "@" before "/", "?" or "#". It may hold these
+// unless it looks like a port: http://10.0.0.7:8080/a@b has none.
+size_t FindPassword(const FilterText& text, size_t i, Secrets& secrets) {
+  size_t password = NONE, end = 0;
+  bool isPort = true;
+  for (; !EndsAddress(text, i); ++i) {
+    const char c = text.At(i);
+    if (IsOneOf(c, "/?#") && (isPort || end > 0)) break;
+    if (password == NONE && IsOneOf(c, "@[")) break;
+    if (c == '@') end = i;
+    if (password != NONE && (c < '0' || c > '9')) isPort = false;
+    if (password == NONE && c == ':') password = i + 1;
   }
-  const auto position = [&text](const char* at) { return static_cast<size_t>(at - text.data()); };
-  return {position(match[1].end()), position(end), quote};
+  if (password < end) AddSecret(text, password, end, secrets);
+  return i;
 }
 
-void FindKeyValues(const std::string& text, Secrets& secrets) {
-  static const RE2& keyValue = Compile(KeyValue());
-  ForEachMatch(keyValue, text, [&](const Match& match) { secrets.push_back(SecretOf(match, text)); });
+void FindAddresses(const FilterText& text, Secrets& secrets) {
+  for (size_t i = 3; i < text.End(); ++i) {
+    if (text.At(i - 3) == ':' && text.At(i - 2) == '/' && text.At(i - 1) == '/') i = FindPassword(text, i, secrets);
+  }
 }
 
-// A name may also stand in front of the command it belongs to, which would then be taken for its blocks. So commands
-// are looked for once more, each up to the next name.
-void FindTl1Passwords(const std::string& text, Secrets& secrets) {
-  static const RE2& name = Compile(TL1_NAME);
-  static const RE2& command = Compile(Tl1Command());
-  const auto find = [&](re2::StringPiece part) {
-    ForEachMatch(command, part, [&](const Match& match) { secrets.push_back(SecretOf(match, text)); });
-  };
-  const char* start = text.data();
-  find(text);
-  ForEachMatch(name, text, [&](const Match& match) {
-    find({start, static_cast<size_t>(match[0].begin() - start)});
-    start = match[0].begin();
-  });
-  find({start, text.size() - static_cast<size_t>(start - text.data())});
+Secrets FindSecrets(const std::string& bytes) {
+  const FilterText text(bytes);
+  Secrets secrets;
+  FindValues(text, false, secrets);
+  if (bytes.find('<') != std::string::npos) FindValues(text, true, secrets);
+  FindElements(text, secrets);
+  FindAddresses(text, secrets);
+  std::sort(secrets.begin(), secrets.end());
+  return secrets;
 }
 
-// Masks in place, so that all that is not secret stays where it is.
-std::string Blanked(std::string text, const Secrets& secrets) {
-  for (const Secret& secret : secrets)
-    text.replace(secret.start, secret.end - secret.start, secret.end - secret.start, MASK[0]);
-  return text;
-}
-
-std::string Masked(const std::string& text, Secrets secrets) {
-  std::stable_sort(secrets.begin(), secrets.end(), [](const Secret& a, const Secret& b) { return a.start < b.start; });
+std::string Masked(const std::string& text, const Secrets& secrets) {
   std::string masked;
   size_t end = 0;
-  for (const Secret& secret : secrets) {
-    if (secret.start >= end) masked.append(text, end, secret.start - end).append(secret.quote).append(MASK);
-    end = std::max(end, secret.end);
+  for (const auto& [start, secretEnd] : secrets) {
+    if (start > end || masked.empty()) masked.append(text, end, start - end).append("******");
+    end = std::max(end, secretEnd);
   }
   return masked.append(text, end);
 }
 
 }  // namespace
+}  // namespace LOG_FILTER
 
 namespace NS_UTIL {
 
@@ -139,18 +133,18 @@ CDCLogFilter* CDCLogFilter::getInstance() {
   return &filter;
 }
 
-// A password may look like a command and hide one, and the other way round. So each kind is looked for in the text as
-// it is, and in the text without what the other kind found.
+// What is masked may have held quotes, so the rest may read differently then. A text that keeps changing is masked from
+// its first secret on.
 void CDCLogFilter::replaceAllSensInfo(std::string& text) {
-  Secrets commands, keyValues;
-  FindTl1Passwords(text, commands);
-  FindKeyValues(text, keyValues);
-  if (commands.empty() && keyValues.empty()) return;
-  Secrets all = commands;
-  all.insert(all.end(), keyValues.begin(), keyValues.end());
-  FindTl1Passwords(Blanked(text, keyValues), all);
-  FindKeyValues(Blanked(text, commands), all);
-  text = Masked(text, std::move(all));
+  constexpr int PASSES = 8;
+  for (int i = 0; i <= PASSES; ++i) {
+    LOG_FILTER::Secrets secrets = LOG_FILTER::FindSecrets(text);
+    if (secrets.empty()) return;
+    if (i == PASSES) secrets = {{secrets.front().first, text.size()}};
+    std::string masked = LOG_FILTER::Masked(text, secrets);
+    if (masked == text) return;
+    text = std::move(masked);
+  }
 }
 
 }  // namespace NS_UTIL
