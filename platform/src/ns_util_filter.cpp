@@ -10,6 +10,7 @@
 //   address                      ftp://bob:x@host/a        -> ftp://bob:******@host/a
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -28,13 +29,6 @@ size_t AfterName(const FilterText& text, size_t i) {
   while (IsName(text.At(i)))
     ++i;
   return i;
-}
-
-size_t LastEndTag(const FilterText& text) {
-  for (size_t i = text.End(); i-- > 0;) {
-    if (text.At(i) == '<' && text.At(i + 1) == '/' && text.IsKey(AfterName(text, i + 2))) return i;
-  }
-  return 0;
 }
 
 // The ">" of <![CDATA[x<y]]>, else the last character.
@@ -57,9 +51,19 @@ size_t ElementEnd(const FilterText& text, size_t i, size_t bytes) {
   return i;
 }
 
+// By how their tags are written: the last end tag of a key, and the end of the last element that was found.
+struct Elements {
+  size_t lastEndTag = 0;
+  size_t end = 0;
+};
+
 // "login <user> <password> [x]" has no end tag and no value; an element that is never closed reaches to the end.
 void FindElements(const FilterText& text, Secrets& secrets) {
-  const size_t lastEndTag = LastEndTag(text);
+  std::map<size_t, Elements> elements;
+  for (size_t i = 1; i < text.End(); ++i) {
+    if (text.At(i) == '<' && text.At(i + 1) == '/' && text.IsKey(AfterName(text, i + 2)))
+      elements[text.Bytes(i)].lastEndTag = i;
+  }
   for (size_t i = 1; i < text.End(); ++i) {
     if (text.At(i) != '<') continue;
     const size_t bytes = text.Bytes(i);
@@ -69,17 +73,17 @@ void FindElements(const FilterText& text, Secrets& secrets) {
       ++start;
     i = start - 1;
     if (text.At(start) != '>' || text.At(i) == '/') continue;
-    if (++start > lastEndTag && !IsWord(text.At(start))) continue;
-    const size_t end = ElementEnd(text, start, bytes);
+    auto& [lastEndTag, end] = elements[bytes];
+    const bool isContent = IsWord(text.At(++start)) || (text.At(start) == '<' && text.At(start + 1) == '!');
+    if (start < end || (start > lastEndTag && !isContent)) continue;
+    end = ElementEnd(text, start, bytes);
     AddSecret(text, start, end, secrets);
-    i = end - 1;
   }
 }
 
 bool EndsAddress(const FilterText& text, size_t i) {
-  const char c = text.At(i), next = text.At(i + 1);
-  if (KindOf(text[i].quote) == SINGLE) return IsWhite(next) || IsOneOf(next, ",;:)]}>&|\"");
-  return i >= text.End() || text.IsQuote(i) || IsWhite(c) || IsOneOf(c, "<>");
+  if (KindOf(text[i].quote) == SINGLE) return IsWhite(text.At(i + 1)) || IsOneOf(text.At(i + 1), ",;:)]}>&|\"");
+  return text.IsQuote(i) || IsWhite(text.At(i)) || IsOneOf(text.At(i), "<>");
 }
 
 // From the place after "//" to the end. The password ends at the last "@" before "/", "?" or "#". It may hold these

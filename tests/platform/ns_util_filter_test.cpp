@@ -267,10 +267,15 @@ TEST(LogFilter, Elements) {
       {R"("<pwd>hunter 2<\/pwd>")", R"("<pwd>******<\/pwd>")"},
       {"&lt;pwd&gt;hunter 2&lt;/pwd&gt; x", "&lt;pwd&gt;******&lt;/pwd&gt; x"},
       {R"("\u003cpwd\u003ehunter 2\u003c/pwd\u003e")", R"("\u003cpwd\u003e******\u003c/pwd\u003e")"},
+      {"<pwd>hunter&lt;/pwd> 2</pwd> &lt;pwd>x&lt;/pwd> x", "<pwd>******</pwd> &lt;pwd>******&lt;/pwd> x"},
+      {"&lt;token> <pwd>hunter&lt;/x> 2</pwd> x", "&lt;token> <pwd>******</pwd> x"},
       {"<pwd>hunter 2", "<pwd>******"},
+      {"<pwd><![CDATA[hunter 2", "<pwd>******"},
       {"<pwd></pwd> <pwd/> x", "<pwd></pwd> <pwd/> x"},
       {"<a>rock 'n roll</a><u pwd=' hunter 2'/>", "<a>rock 'n roll</a><u pwd='******'/>"},
       {"<a><![CDATA[say \"x]]></a><u pwd=\" hunter 2\"/>", "<a><![CDATA[say \"x]]></a><u pwd=\"******\"/>"},
+      {"<a>Password:</a><file>/a</file> x", "<a>Password:</a><file>/a</file> x"},
+      {"<a>PWD=hunter2</a><file>/a</file> x", "<a>PWD=******</a><file>/a</file> x"},
       {"usage: login <user> <password> [x]", "usage: login <user> <password> [x]"},
   });
 }
@@ -280,6 +285,7 @@ TEST(LogFilter, Addresses) {
       {"ftp://bob:hunter2@host/a x", "ftp://bob:******@host/a x"},
       {"ftp://bob:hunt/er@2@host/a@b x", "ftp://bob:******@host/a@b x"},
       {"ftp://:hunter2@host?a@b", "ftp://:******@host?a@b"},
+      {"ftp://bob@x.org:hunter2@host", "ftp://bob@x.org:******@host"},
       {R"("ftp:\/\/bob:hunter2@host\/a","b:c@d")", R"("ftp:\/\/bob:******@host\/a","b:c@d")"},
       {"ssh://git@host:22/a@b", "ssh://git@host:22/a@b"},
       {"http://10.0.0.7:8080/a@b", "http://10.0.0.7:8080/a@b"},
@@ -292,6 +298,8 @@ TEST(LogFilter, Tl1InQuotes) {
   ExpectMasked({
       {R"({"cmd":"ACT-USER:NE1:\"bo:b\":100::hunter2;","x":"1"})",
        R"({"cmd":"ACT-USER:NE1:\"bo:b\":100::******;","x":"1"})"},
+      {R"(<a cmd="ACT-USER:NE1:&quot;bo:b&quot;:1::hunter2;"/>)",
+       R"(<a cmd="ACT-USER:NE1:&quot;bo:b&quot;:1::******;"/>)"},
       {R"({"cmd":"ACT-USER:NE1:bob:100::hunter2","x":"1:2"})", R"({"cmd":"ACT-USER:NE1:bob:100::******","x":"1:2"})"},
       {R"({"cmd":"ACT-USER","x":"a:b:c:d:e:f:g"})", R"({"cmd":"ACT-USER","x":"a:b:c:d:e:f:g"})"},
       {"\"ACT-USER:NE1:rock 'n:100::it's 'hunter2;\" x", "\"ACT-USER:NE1:rock 'n:100::******;\" x"},
