@@ -16,7 +16,7 @@ namespace NS_UTIL {
 ///
 /// The bundled filter replaces by "******" the values of password-like keys (PASSWORD, PASSWD, PWD, PSWD, SECRET,
 /// TOKEN in any case, with any prefix), the arguments of such options, the content of such elements, passwords in
-/// addresses (scheme://user:password@host), and the password block of the TL1 commands ACT-USER, ED-PID,
+/// addresses that begin with scheme://user:password, and the password block of the TL1 commands ACT-USER, ED-PID,
 /// ENT-USER-SECU and ED-USER-SECU. Values may be in quotes or brackets, at any depth of escaping. Filtering twice gives
 /// what filtering once gives. Its time is linear in the length of the text.
 class CDCLogFilter {
